@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/gen/tables.h"
 
 #include "data/dbf_table.h"
