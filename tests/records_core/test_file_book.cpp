@@ -239,15 +239,41 @@ TEST_F(BookSettingsTest, aMalformedLineIsNamedNotPassedOver) {
 }
 
 TEST_F(BookSettingsTest, aPasswordInTheAddressIsRefusedWithWhereItBelongs) {
-    for (const char* address : {"postgresql://counter:secret@db/shop", "postgres://counter:@db:5432/shop",
-                                "postgresql://counter@db/shop?sslmode=require&Password=secret"}) {
+    // Each as libpq reads it: a '?' inside the user part, a %-encoded key, a keyword line, a
+    // connection string as the database name, and an address libpq cannot read at all.
+    const char* const holding[] = {"postgresql://counter:secret@db/shop",
+                                   "postgresql://role:secret?x@host/db",
+                                   "postgresql://counter@db/shop?sslmode=require&Password=secret",
+                                   "postgresql://counter@db/shop?%70assword=secret",
+                                   "postgresql://counter@db/shop?password=",
+                                   "postgresql://counter@db?dbname=host%3Ddb%20password%3Dsecret",
+                                   "postgresql://counter:secret%zz@db/shop"};
+    for (const char* address : holding) {
         const std::string m = refusal(std::string("[customers]\nbook=") + address + "\n");
         EXPECT_NE(m.find("line 2"), std::string::npos) << address << ": " << m;
         EXPECT_NE(m.find(".pgpass"), std::string::npos) << address << ": " << m;
         EXPECT_EQ(m.find("secret"), std::string::npos) << "the message repeats the password: " << m;
+        // The same address given on the command line opens nothing either.
+        try {
+            openCustomerBookAt(address);
+            ADD_FAILURE() << address << " was opened";
+        } catch (const EBookError& e) {
+            EXPECT_NE(std::string(e.what()).find(".pgpass"), std::string::npos) << address << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
+        }
     }
-    EXPECT_NO_THROW(refusePassword("postgresql://counter@db/shop?passfile=/home/c/.pgpass", "test"));
-    EXPECT_NO_THROW(refusePassword("postgresql://db/shop?application_name=a:b@c", "test"));
+    // A keyword line is no postgresql:// address; the refusal quotes it with its password masked.
+    const std::string m = refusal("[customers]\nbook=host=db dbname=shop password='my secret'\n");
+    EXPECT_NE(m.find("host=db dbname=shop password=****"), std::string::npos) << m;
+    EXPECT_EQ(m.find("secret"), std::string::npos) << m;
+
+    // An empty password is none (libpq then reads the password file); nor is a colon elsewhere.
+    for (const char* address : {"postgresql://counter@db/shop?passfile=/home/c/.pgpass",
+                                "postgresql://db/shop?application_name=a:b@c", "postgres://counter:@db:5432/shop"}) {
+        EXPECT_NO_THROW(refusePassword(address, "test")) << address;
+    }
+    // An address libpq cannot read is named on its line rather than tried.
+    EXPECT_NE(refusal("[customers]\nbook=postgresql://counter@[::1/shop\n").find("line 2"), std::string::npos);
 }
 
 } // namespace
